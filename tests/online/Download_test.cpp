@@ -1,0 +1,763 @@
+#include <algorithm>
+
+#include "common/handles.h"
+#include "common/log.h"
+#include "online/DownloadRun.h"
+#include "online/FileTransfer.h"
+#include "online/UrlValidation.h"
+#include "tests/online/Internet.h"
+#include "tests/online/LoopbackServer.h"
+#include "tests/online/RecordingView.h"
+#include "tests/online/ZipMaker.h"
+#include "tests/support/DebugOutput.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScratchRegistry.h"
+#include "tests/support/text_output.h"
+
+namespace {
+
+using Texts = std::vector<std::wstring>;
+using Row = DownloadTable::Row;
+
+std::string page(const std::string& text) { return ZipMaker().add("page.dwt", text).bytes(); }
+std::string themeFile(const std::string& text) {
+  return ZipMaker().add("blue/x.inf", text).bytes();
+}
+
+std::wstring notFound(const std::wstring& address) {
+  return L"Unable to locate file \" " + address +
+         L" \". The file does not exist or the URL may be invalid.";
+}
+
+constexpr wchar_t connectFailed[] = L"The attempt to connect to the server failed.";
+
+// One download into folders of its own.
+struct Download {
+  ScratchFolder scratch;
+  ScratchRegistry registry;
+  RecordingView view;
+  ModalDriver driver;
+  DebugOutput output;
+  DownloadRequest request;
+
+  Download() {
+    modCommon::setLoggingFlag(1);
+    registry.setString(HKEY_CURRENT_USER,
+                       L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                       L"AppData", scratch.makeFolder(L"data"));
+    registry.setString(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Office\\11.0\\Common\\General",
+                       L"Themes", L"Themes");
+    // Without this the system under the tests knows no access type.
+    registry.setNumber(HKEY_CURRENT_USER,
+                       L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+                       L"ProxyEnable", 0);
+    registry.setString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Shared tools", L"SharedFilesDir",
+                       scratch.makeFolder(L"shared") + L"\\");
+    scratch.makeFolder(L"data\\Microsoft\\Themes");
+    scratch.makeFolder(L"shared\\Themes11");
+    request.destinationFolder = scratch / L"templates\\new";
+    request.hostVersion = L"6.0";
+  }
+  ~Download() { modCommon::setLoggingFlag(0); }
+
+  // Runs it as the dialog does; the answer is the completed flag.
+  bool run(const std::wstring& query) {
+    request.pageAddress = L"http://h/DWTOnlineDownload.htm" + query;
+    DownloadRun download(request, view);
+    download.ExtractAndCanonicalizeUrl();
+    const bool loaded = download.load();
+    if (loaded) download.run();
+    download.unload();
+    return loaded && download.completed();
+  }
+
+  std::wstring staged(const std::wstring& name) const {
+    return scratch / (L"data\\Korvel Software\\" + name);
+  }
+  bool isStaged(const std::wstring& name) const {
+    return scratch.exists(L"data\\Korvel Software\\" + name);
+  }
+  std::string stagedBytes(const std::wstring& name) const {
+    return scratch.readFile(L"data\\Korvel Software\\" + name);
+  }
+  void stage(const std::wstring& name, const std::string& bytes) const {
+    scratch.writeFile(L"data\\Korvel Software\\" + name, bytes);
+  }
+  Texts failures() const {
+    Texts texts;
+    for (const auto& failure : view.failures) texts.push_back(failure.first);
+    return texts;
+  }
+  bool cancelledIn(const wchar_t* procedure) const {
+    return output.has(L"Error 512 (Operation Cancelled.) in procedure " + std::wstring(procedure) +
+                      L" of Form frmDownloadProgress");
+  }
+};
+
+std::optional<modWINInetURL::CrackedUrl> crack(std::wstring_view address) {
+  return modWINInetURL::CrackUrl(address);
+}
+
+}  // namespace
+
+TEST_CASE("a theme and a template are downloaded and unpacked where they belong") {
+  const HttpServer server(
+      {{"/t.zip", HttpServer::ok(themeFile("blue"))}, {"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK(download.run(L"?theme1=" + server.url(L"/t.zip") + L"&dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.scratch.readFile(L"data\\Microsoft\\Themes\\blue\\x.inf") == "blue");
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "a page");
+  CHECK(download.driver.boxes().empty());
+}
+
+TEST_CASE("a run that installs a theme ends with the restart message") {
+  const HttpServer server({{"/t.zip", HttpServer::ok(themeFile("blue"))}});
+  Download download;
+  CHECK(download.run(L"?theme1=" + server.url(L"/t.zip")));
+  REQUIRE(download.view.failures.size() == 1);
+  CHECK(download.view.failures[0].first ==
+        L"One or more DWTs that were installed use FrontPage theme.\r\nYou must restart FrontPage "
+        L"before you copy these DWTs to the web.");
+  CHECK(download.view.failures[0].second == L"DWT Online");
+}
+
+TEST_CASE("a run without themes ends without a message") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.view.failures.empty());
+}
+
+TEST_CASE("captions labels and sizes are shown in their order") {
+  const std::string theme = themeFile("blue");
+  const std::string dwt = page("a page");
+  const HttpServer server({{"/t.zip", HttpServer::ok(theme)}, {"/d.zip", HttpServer::ok(dwt)}});
+  Download download;
+  CHECK(download.run(L"?theme1=" + server.url(L"/t.zip") + L"&dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.view.captions == Texts{L"Validating URLs...", L"Downloading...",
+                                        L"Downloading 1 of 2 files.", L"Downloading 2 of 2 files.",
+                                        L"Installing...", L"Downloading..."});
+  CHECK(download.view.currents == Texts{L"Current URL :", L"http://127.0.0.1/t.zip",
+                                        L"http://127.0.0.1/d.zip", L"Current Download :",
+                                        L"http://127.0.0.1/t.zip", L"http://127.0.0.1/d.zip"});
+  CHECK(download.view.overallSizes ==
+        Texts{std::to_wstring(theme.size() + dwt.size()) + L" bytes"});
+  CHECK(download.view.currentSizes.back() ==
+        std::to_wstring(dwt.size()) + L" bytes of " + std::to_wstring(dwt.size()) + L" bytes");
+  CHECK(download.view.cancelDisabled);
+}
+
+TEST_CASE("the bar of the run is sized by items and addresses and then by files") {
+  const HttpServer server(
+      {{"/t.zip", HttpServer::ok(themeFile("blue"))}, {"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK(download.run(L"?theme1=" + server.url(L"/t.zip") + L"&dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.view.overallMaxima == std::vector<short>{3 * 1 + 2 * 2, 4});
+  CHECK(download.view.overallValue == 4);
+}
+
+TEST_CASE("the log tells the steps of a download") {
+  const std::string bytes = page("a page");
+  const HttpServer server({{"/d.zip", HttpServer::ok(bytes)}});
+  Download download;
+  const std::wstring address = server.url(L"/d.zip");
+  CHECK(download.run(L"?dwt1=" + address));
+  Texts lines;
+  for (const std::wstring& line : download.output.messages())
+    lines.push_back(line.substr(std::min(line.size(), line.find_first_not_of(L' '))));
+  CHECK(lines == Texts{L"ENTERING PROCEDURE : ExtractAndCanonicalizeUrl()",
+                       L"EXITING PROCEDURE : ExtractAndCanonicalizeUrl()",
+                       L"Loading the Progress Dialog.... ",
+                       L"Opening a handle to the internet.... ",
+                       L"Handle to the internet opened successfully.",
+                       L"PERFORMING INITIALIZATION.",
+                       L"ENTERING ValidateURLs().",
+                       L"URL = " + address,
+                       L"Locating file....",
+                       L"File size = " + std::to_wstring(bytes.size()) + L" bytes",
+                       L"EXITING GetTotalDownloadSize() successfully.",
+                       L"Download proceedings for http://127.0.0.1/d.zip begins.",
+                       L"Locating file...",
+                       L"File sucessfully located.",
+                       L"File opened for binary input.  File Name : d.zip",
+                       L"Beginning to download the file d.zip",
+                       L"File closed.",
+                       L"Download completed successfully. ",
+                       L"Begin process of unzipping the files...",
+                       L"Unzipping file : " + download.staged(L"d.zip"),
+                       L"Completed unzipping file : " + download.staged(L"d.zip"),
+                       L"Process of unzipping the files completed."});
+}
+
+TEST_CASE("staged archives stay after a successful run") {
+  const std::string bytes = page("a page");
+  const HttpServer server({{"/d.zip", HttpServer::ok(bytes)}});
+  Download download;
+  CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.stagedBytes(L"d.zip") == bytes);
+}
+
+TEST_CASE("a file of many reads arrives whole") {
+  std::string noise;
+  for (int i = 0; i < 40000; ++i) noise += static_cast<char>(i * 7919 >> 4);
+  const std::string bytes = page(noise);
+  const HttpServer server({{"/d.zip", HttpServer::ok(bytes)}});
+  Download download;
+  CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.stagedBytes(L"d.zip") == bytes);
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == noise);
+}
+
+TEST_CASE("a page address without files ends before the dialog") {
+  Download download;
+  CHECK_FALSE(download.run(L"?success=http://h/"));
+  CHECK(download.output.has(
+      L"Handled Error : There are no files to download. in procedure Form_Load of Form "
+      L"frmDownloadProgress"));
+}
+
+TEST_CASE("a session that cannot be opened is a message with the system's text") {
+  InternetPatch internet;
+  internet.noSession(ERROR_ACCESS_DENIED);
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=http://h/d.zip"));
+  CHECK(download.failures() == Texts{L"Could not open a connection to the internet. " +
+                                     modWINInetURL::ErrorText(ERROR_ACCESS_DENIED)});
+  CHECK(download.output.has(
+      L"Handled Error : Could not open a connection to the internet. in procedure Form_Load of "
+      L"Form frmDownloadProgress"));
+}
+
+TEST_CASE("a destination that cannot be made ends the run before anything is downloaded") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  download.scratch.writeFile(L"templates", "a file in the way");
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.driver.boxes().size() == 1);
+  CHECK(server.requests().empty());
+}
+
+TEST_CASE("a staging folder that cannot be made ends the run before anything is downloaded") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  download.scratch.writeFile(L"data\\Korvel Software", "a file in the way");
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.output.has(L"Handled Error : " + (download.scratch / L"data\\Korvel Software") +
+                            L" could not be created. in procedure Form_Load of Form "
+                            L"frmDownloadProgress"));
+  CHECK(server.requests().empty());
+}
+
+TEST_CASE("a file that answers 404 ends the run with the address shown in the dialog") {
+  const HttpServer server({});
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/gone.zip")));
+  REQUIRE(download.view.failures.size() == 1);
+  CHECK(download.view.failures[0].first == notFound(L"http://127.0.0.1/gone.zip"));
+  CHECK(download.view.failures[0].second == L"Validating URLs...");
+  CHECK(download.output.has(L"Error 512 (" + notFound(L"http://127.0.0.1/gone.zip") +
+                            L") in procedure GetTotalDownloadSize of Form frmDownloadProgress"));
+}
+
+TEST_CASE("a later file that answers 404 keeps the earlier one from being downloaded") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK_FALSE(
+      download.run(L"?dwt1=" + server.url(L"/d.zip") + L"&dwt2=" + server.url(L"/gone.zip")));
+  CHECK_FALSE(download.isStaged(L"d.zip"));
+  CHECK(download.view.failures.size() == 1);
+}
+
+TEST_CASE("a server that refuses the connection ends the run with a message") {
+  std::wstring address;
+  {
+    const HttpServer server({});
+    address = server.url(L"/d.zip");
+  }
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + address));
+  CHECK(download.failures() == Texts{connectFailed});
+  CHECK(download.view.failures[0].second == L"Quillet Viewer");
+}
+
+TEST_CASE("a file without a length is kept with size 0 and staged empty") {
+  const HttpServer server(
+      {{"/d.zip",
+        HttpServer::raw("HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + page("a page"))}});
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.output.has(L"File size could not be retrieved."));
+  CHECK(download.output.has(L"Download completed successfully. "));
+  CHECK(download.view.overallSizes == Texts{L"0 bytes"});
+  REQUIRE(download.driver.boxes().size() == 1);
+  CHECK(download.driver.boxes()[0].text.starts_with(L"Cannot unzip file: \" "));
+}
+
+TEST_CASE("a length that is no number counts as none") {
+  const HttpServer server(
+      {{"/d.zip", HttpServer::raw("HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\nxyz")}});
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.output.has(L"File size could not be retrieved."));
+}
+
+TEST_CASE("a file whose body ends early is a failed read and its copy is deleted") {
+  const HttpServer server({{"/d.zip", {HttpServer::head(5000) + std::string(1000, 'x')}}});
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  REQUIRE(download.failures().size() == 1);
+  CHECK(download.failures()[0].starts_with(L"Unable to read the current file."));
+  CHECK_FALSE(download.isStaged(L"d.zip"));
+  CHECK(download.output.has(L"Entering DeleteRelatedFiles()"));
+  CHECK(download.output.has(L"Exiting DeleteRelatedFiles()"));
+  CHECK(download.output.has(
+      L"Error 512 (Unable to read the current file.) in procedure Form_Activate of Form "
+      L"frmDownloadProgress"));
+}
+
+TEST_CASE("a connection that is reset in the middle is a failed read") {
+  const HttpServer server({{"/d.zip", {HttpServer::head(500000) + std::string(1000, 'x'), true}}});
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  REQUIRE(download.failures().size() == 1);
+  CHECK(download.failures()[0].starts_with(L"Unable to read the current file."));
+  CHECK_FALSE(download.isStaged(L"d.zip"));
+}
+
+TEST_CASE("a body longer than announced does no harm") {
+  const std::string bytes = page("a page");
+  const HttpServer server({{"/d.zip", {HttpServer::head(bytes.size()) + bytes + "and more"}}});
+  Download download;
+  CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.stagedBytes(L"d.zip").starts_with(bytes));
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "a page");
+}
+
+TEST_CASE("a server error is taken for the file and fails to unpack") {
+  const HttpServer server(
+      {{"/d.zip", HttpServer::raw(
+                      "HTTP/1.0 500 Oops\r\nContent-Length: 4\r\nConnection: close\r\n\r\noops")}});
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  REQUIRE(download.driver.boxes().size() == 1);
+  CHECK(download.driver.boxes()[0].text ==
+        L"Cannot unzip file: \" " + download.staged(L"d.zip") +
+            L" \".\r\nIt does not appear to be a valid archive. If you downloaded this file, try "
+            L"downloading the file again.");
+  CHECK_FALSE(download.isStaged(L"d.zip"));
+}
+
+TEST_CASE("a redirect is followed") {
+  const HttpServer server({{"/old.zip",
+                            {"HTTP/1.0 302 Found\r\nLocation: /d.zip\r\n"
+                             "Content-Length: 0\r\nConnection: close\r\n\r\n"}},
+                           {"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK(download.run(L"?dwt1=" + server.url(L"/old.zip")));
+  CHECK(download.isStaged(L"old.zip"));
+}
+
+TEST_CASE("an endless body ends when the user cancels and its copy is deleted") {
+  const HttpServer server({{"/d.zip", {HttpServer::head(2000000000), false, true}}});
+  Download download;
+  download.view.cancelWhen = [&] { return download.view.currentSizes.size() > 20; };
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.view.failures.empty());
+  CHECK_FALSE(download.isStaged(L"d.zip"));
+  CHECK(download.cancelledIn(L"Form_Activate"));
+}
+
+TEST_CASE("a cancel during a read deletes only the current archive") {
+  const HttpServer server({{"/a.zip", HttpServer::ok(page("first"))},
+                           {"/b.zip", HttpServer::ok(page(std::string(5000, 'x')))}});
+  Download download;
+  download.view.cancelWhen = [&] {
+    return download.view.caption() == L"Downloading 2 of 2 files." &&
+           download.view.currentSizes.back().ends_with(L"KB") &&
+           download.view.currentSizes.back().starts_with(L"510");
+  };
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/a.zip") + L"&dwt2=" + server.url(L"/b.zip")));
+  CHECK(download.isStaged(L"a.zip"));
+  CHECK_FALSE(download.isStaged(L"b.zip"));
+  CHECK_FALSE(download.scratch.exists(L"templates\\new\\page.dwt"));
+  CHECK(download.cancelledIn(L"Form_Activate"));
+  CHECK(download.view.failures.empty());
+}
+
+TEST_CASE("a cancel at any step ends the run there without a message") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  const int steps = [&] {
+    Download whole;
+    CHECK(whole.run(L"?dwt1=" + server.url(L"/d.zip")));
+    return whole.view.checks;
+  }();
+  CHECK(steps > 8);
+  for (int step = 1; step <= steps; ++step) {
+    CAPTURE(step);
+    Download download;
+    download.view.cancelWhen = [&] { return download.view.checks >= step; };
+    CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+    CHECK(download.view.failures.empty());
+    CHECK_FALSE(download.scratch.exists(L"templates\\new\\page.dwt"));
+    CHECK(
+        (download.cancelledIn(L"GetTotalDownloadSize") || download.cancelledIn(L"Form_Activate")));
+    CHECK(handles::liveCount() >= 0);
+  }
+}
+
+TEST_CASE("a staged file is overwritten when the user says so") {
+  const std::string bytes = page("new");
+  const HttpServer server({{"/d.zip", HttpServer::ok(bytes)}});
+  Download download;
+  download.stage(L"d.zip", page("a much longer old page than the new one"));
+  CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.view.questions ==
+        Texts{L"The specified file already exists. Do you wish to overwrite the existing file?"});
+  CHECK(download.view.questionCaptions == Texts{L"Downloading 1 of 1 files."});
+  CHECK(download.output.has(L"Destination file already exists."));
+  CHECK(download.output.has(L"Destination file is to be overwritten..."));
+  CHECK(download.stagedBytes(L"d.zip") == bytes);
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "new");
+}
+
+TEST_CASE("a staged file that is kept is not touched and still unpacked") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("new"))}});
+  Download download;
+  download.view.overwrite = false;
+  const std::string old = page("old");
+  download.stage(L"d.zip", old);
+  CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.output.has(L"Destination file is not to be overwritten..."));
+  CHECK_FALSE(download.output.has(L"File opened for binary input.  File Name : d.zip"));
+  CHECK(download.stagedBytes(L"d.zip") == old);
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "old");
+}
+
+TEST_CASE("a staged file that cannot be replaced is a message") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("new"))}});
+  Download download;
+  download.stage(L"d.zip", "old");
+  const handles::File held(CreateFileW(download.staged(L"d.zip").c_str(), GENERIC_READ, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.failures() ==
+        Texts{L"Invalid file path or the file cannot be written to the specified location"});
+}
+
+TEST_CASE("a folder in the place of the staged file is a message") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("new"))}});
+  Download download;
+  download.scratch.makeFolder(L"data\\Korvel Software\\d.zip");
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.failures() ==
+        Texts{L"Invalid file path or the file cannot be written to the specified location"});
+}
+
+TEST_CASE("a staging folder that vanishes is a message") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("new"))}});
+  Download download;
+  download.view.cancelWhen = [&] {
+    if (download.view.caption().starts_with(L"Downloading 1"))
+      RemoveDirectoryW((download.scratch / L"data\\Korvel Software").c_str());
+    return false;
+  };
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.failures() == Texts{L"The path could not be found."});
+}
+
+namespace {
+
+BOOL WINAPI fullDisk(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+}  // namespace
+
+TEST_CASE("a full disk is a message") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("new"))}});
+  Download download;
+  std::optional<ImportPatch> patch;
+  download.view.cancelWhen = [&] {
+    if (!patch && download.view.caption().starts_with(L"Downloading 1"))
+      patch.emplace(nullptr, "KERNEL32.dll", "WriteFile", fullDisk);
+    return false;
+  };
+  const bool completed = download.run(L"?dwt1=" + server.url(L"/d.zip"));
+  patch.reset();
+  CHECK_FALSE(completed);
+  CHECK(download.failures() == Texts{L"Disk full"});
+}
+
+TEST_CASE("a failed template makes the run incomplete but the other archives are unpacked") {
+  const HttpServer server(
+      {{"/bad.zip", HttpServer::ok("no archive")}, {"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK_FALSE(
+      download.run(L"?dwt1=" + server.url(L"/bad.zip") + L"&dwt2=" + server.url(L"/d.zip")));
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "a page");
+  CHECK(download.driver.boxes().size() == 1);
+}
+
+TEST_CASE("a failed theme makes the run incomplete and shows no restart message") {
+  const HttpServer server({{"/t.zip", HttpServer::ok("no archive")}});
+  Download download;
+  CHECK_FALSE(download.run(L"?theme1=" + server.url(L"/t.zip")));
+  CHECK(download.view.failures.empty());
+}
+
+TEST_CASE("a machine-wide destination gets its themes for all users") {
+  const HttpServer server({{"/t.zip", HttpServer::ok(themeFile("blue"))}});
+  Download download;
+  download.request.machineWide = true;
+  CHECK(download.run(L"?theme1=" + server.url(L"/t.zip")));
+  CHECK(download.scratch.readFile(L"shared\\Themes11\\blue\\x.inf") == "blue");
+  CHECK_FALSE(download.scratch.exists(L"data\\Microsoft\\Themes\\blue"));
+}
+
+TEST_CASE("a shared themes folder that cannot be written leaves the themes to the user") {
+  const HttpServer server({{"/t.zip", HttpServer::ok(themeFile("blue"))}});
+  Download download;
+  download.request.machineWide = true;
+  RemoveDirectoryW((download.scratch / L"shared\\Themes11").c_str());
+  CHECK(download.run(L"?theme1=" + server.url(L"/t.zip")));
+  CHECK(download.scratch.readFile(L"data\\Microsoft\\Themes\\blue\\x.inf") == "blue");
+  CHECK(download.driver.boxes().size() == 1);
+}
+
+TEST_CASE("without a themes folder a theme is not unpacked anywhere") {
+  const HttpServer server({{"/t.zip", HttpServer::ok(themeFile("blue"))}});
+  Download download;
+  download.request.hostVersion = L"6.0.0.1";
+  CHECK_FALSE(download.run(L"?theme1=" + server.url(L"/t.zip")));
+  REQUIRE(download.driver.boxes().size() == 1);
+  CHECK(download.driver.boxes()[0].text ==
+        L"\r\nInvalid file path or you do not have write permission to this location.");
+}
+
+TEST_CASE("an address with blanks is staged under a name with blanks") {
+  const HttpServer server({{"/a%20b.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK(download.run(L"?dwt1=" + server.url(L"/a%20b.zip")));
+  CHECK(download.isStaged(L"a b.zip"));
+}
+
+TEST_CASE("an address with user and password keeps them out of the label") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  const std::wstring address =
+      L"http://ann:sec@127.0.0.1:" + std::to_wstring(server.port()) + L"/d.zip";
+  CHECK(download.run(L"?dwt1=" + address));
+  CHECK(download.view.currents[1] == L"http://127.0.0.1/d.zip");
+}
+
+TEST_CASE("an address with a query is not a file") {
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=http://127.0.0.1/d.zip?x"));
+  CHECK(download.failures() == Texts{notFound(L"http://127.0.0.1/d.zip")});
+}
+
+TEST_CASE("an address whose file name begins with a point is not a file") {
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=http://127.0.0.1/.d.zip"));
+  CHECK(download.failures() == Texts{notFound(L"http://127.0.0.1/.d.zip")});
+  CHECK(download.view.failures[0].second == L"Validating URLs...");
+}
+
+TEST_CASE("which addresses may be files") {
+  CHECK(UrlValidation::isFileAddress(crack(L"http://h/a/b.zip")));
+  CHECK(UrlValidation::isFileAddress(crack(L"ftp://ann:sec@h/b.zip")));
+  CHECK_FALSE(UrlValidation::isFileAddress(crack(L"http://h/a/")));
+  CHECK_FALSE(UrlValidation::isFileAddress(crack(L"http://h")));
+  CHECK_FALSE(UrlValidation::isFileAddress(crack(L"http://h/b.zip?x=1")));
+  CHECK_FALSE(UrlValidation::isFileAddress(crack(L"http://h/b.zip#x")));
+  CHECK_FALSE(UrlValidation::isFileAddress(crack(L"http://h/.zip")));
+  modWINInetURL::CrackedUrl blank;
+  blank.host = L"h";
+  blank.path = L"/ b.zip";
+  CHECK_FALSE(UrlValidation::isFileAddress(blank));
+  blank.path = L"/b.zip";
+  CHECK(UrlValidation::isFileAddress(blank));
+  blank.host.clear();
+  CHECK_FALSE(UrlValidation::isFileAddress(blank));
+}
+
+TEST_CASE("an address that cannot be taken apart may be a file") {
+  CHECK(UrlValidation::isFileAddress(std::nullopt));
+}
+
+TEST_CASE("a name with characters that no file name has is still a file address") {
+  modWINInetURL::CrackedUrl parts;
+  parts.host = L"h";
+  for (const wchar_t letter : std::wstring(L"\\:*?\"<>|")) {
+    parts.path = std::wstring(L"/a") + letter + L"b.zip";
+    CHECK(UrlValidation::isFileAddress(parts));
+  }
+}
+
+TEST_CASE("an address that cannot be taken apart is refused by its scheme") {
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=nonsense"));
+  CHECK(download.failures() ==
+        Texts{L"Invalid URL. The URL scheme could not be recognized, or is not supported."});
+  CHECK(download.output.has(
+      L"Error 512 (Invalid URL. The URL scheme could not be recognized, or is not supported.) in "
+      L"procedure GetTotalDownloadSize of Form frmDownloadProgress"));
+}
+
+TEST_CASE("an address of another scheme is refused") {
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=https://127.0.0.1/d.zip"));
+  const std::wstring text = L"Internet protocol scheme specified is not valid or is not supported.";
+  CHECK(download.failures() == Texts{text});
+  CHECK(download.output.has(
+      L"Error 512 (" + text +
+      L" URL : https://127.0.0.1/d.zip) in procedure GetTotalDownloadSize of Form "
+      L"frmDownloadProgress"));
+}
+
+TEST_CASE("a file name that leads out of the staging folder is never written") {
+  for (const wchar_t* name :
+       {L"x\\..\\..\\evil.zip", L"evil.zip:stream", L"nul.zip", L"evil.zip."}) {
+    CAPTURE(std::wstring(name));
+    const HttpServer server({});
+    CHECK_THROWS_AS(stagingFile(L"C:\\stage", server.url(L"/") + name), Error);
+  }
+  CHECK(stagingFile(L"C:\\stage", L"http://h/a/b%20c.zip") == L"C:\\stage\\b c.zip");
+}
+
+TEST_CASE("a file name that no file can have ends the run with a message") {
+  const HttpServer server({{"/a|b.zip", HttpServer::ok("x")}, {"/a%7Cb.zip", HttpServer::ok("x")}});
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/a|b.zip")));
+  CHECK(download.failures() ==
+        Texts{L"The disk is not in the drive or the specified path does not exist."});
+}
+
+TEST_CASE("a repeated part is downloaded once") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  Download download;
+  CHECK(download.run(L"?dwt1=http://127.0.0.1:1/x.zip&dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.view.overallMaxima[0] == 3 * 1 + 2 * 2);
+  CHECK(server.requests().size() == 2);
+}
+
+TEST_CASE("an FTP file is downloaded with the user of its address") {
+  const std::string bytes = page("by ftp");
+  const FtpServer server({{"/pub/a b.zip", bytes}});
+  InternetPatch internet;
+  internet.ftpPort(server.port());
+  internet.ftpFileSize(static_cast<unsigned long>(bytes.size()));
+  Download download;
+  CHECK(download.run(L"?dwt1=ftp://ann:sec@127.0.0.1/pub/a%20b.zip"));
+  CHECK(download.stagedBytes(L"a b.zip") == bytes);
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "by ftp");
+  CHECK(download.view.currents[1] == L"ftp://127.0.0.1/pub/a%20b.zip");
+  const auto requests = server.requests();
+  CHECK(std::count(requests.begin(), requests.end(), "USER ann") > 0);
+  CHECK(std::count(requests.begin(), requests.end(), "PASS sec") > 0);
+}
+
+TEST_CASE("the log tells the steps of measuring an FTP file") {
+  const std::string bytes = page("by ftp");
+  const FtpServer server({{"/a.zip", bytes}});
+  InternetPatch internet;
+  internet.ftpPort(server.port());
+  internet.ftpFileSize(static_cast<unsigned long>(bytes.size()));
+  Download download;
+  CHECK(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  Texts lines;
+  for (const std::wstring& line : download.output.messages()) lines.push_back(line);
+  const auto start = std::find(lines.begin(), lines.end(), L"URL = ftp://127.0.0.1/a.zip");
+  REQUIRE(lines.end() - start > 7);
+  CHECK(Texts(start, start + 7) ==
+        Texts{L"URL = ftp://127.0.0.1/a.zip", L"Locating FTP directory... ",
+              L"Opening an FTP Session handle for FTP Server named : 127.0.0.1",
+              L"Entering GetInternetConnectHandle()", L"Exiting GetInternetConnectHandle()",
+              L"FTP Session handle opened successfully",
+              L"File size = " + std::to_wstring(bytes.size()) + L" bytes"});
+}
+
+TEST_CASE("an FTP server that refuses ends the run with a message") {
+  const FtpServer server({});
+  InternetPatch internet;
+  internet.ftpPort(server.port());
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://ann:wrong@127.0.0.1/a.zip"));
+  REQUIRE(download.failures().size() == 1);
+  CHECK(download.failures()[0] == connectFailed);
+  CHECK(download.output.has(L"Could not create a valid FTP Session handle."));
+}
+
+TEST_CASE("a missing FTP file ends the run with a message") {
+  const FtpServer server({});
+  InternetPatch internet;
+  internet.ftpPort(server.port());
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/gone.zip"));
+  CHECK(download.failures() == Texts{notFound(L"ftp://127.0.0.1/gone.zip")});
+}
+
+TEST_CASE("through a proxy an FTP file is opened by its address") {
+  const std::string bytes = page("by proxy");
+  const HttpServer server({{"/a.zip", HttpServer::ok(bytes)}});
+  InternetPatch internet;
+  internet.accessType(3);
+  const std::wstring url = server.url(L"/a.zip");
+  const std::string at(url.begin(), url.end());
+  internet.openUrlAt("ftp://127.0.0.1/a.zip", at.c_str());
+  Download download;
+  CHECK(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.output.has(L"Calling InternetOpenURL() to log on to the FTP server."));
+  CHECK(download.output.has(L"File size = " + std::to_wstring(bytes.size()) + L" bytes"));
+  CHECK(download.output.has(L"Connected to the FTP server."));
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "by proxy");
+}
+
+TEST_CASE("through a proxy a file that answers 404 ends the run") {
+  const HttpServer server({});
+  InternetPatch internet;
+  internet.accessType(3);
+  const std::wstring url = server.url(L"/a.zip");
+  const std::string at(url.begin(), url.end());
+  internet.openUrlAt("ftp://127.0.0.1/a.zip", at.c_str());
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.failures() == Texts{notFound(L"ftp://127.0.0.1/a.zip")});
+}
+
+TEST_CASE("through a proxy a file without any size ends the run") {
+  const HttpServer server({{"/a.zip", HttpServer::raw("HTTP/1.0 200 OK\r\n\r\nxyz")}});
+  InternetPatch internet;
+  internet.accessType(3);
+  internet.ftpFileSizeUnknown();
+  const std::wstring url = server.url(L"/a.zip");
+  const std::string at(url.begin(), url.end());
+  internet.openUrlAt("ftp://127.0.0.1/a.zip", at.c_str());
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.failures() == Texts{L"Invalid URL or the URL scheme could not be recognized."});
+}
+
+TEST_CASE("with another way to the internet an FTP file is not measured") {
+  const HttpServer server({{"/a.zip", HttpServer::ok(page("x"))}});
+  InternetPatch internet;
+  internet.accessType(0);
+  const std::wstring url = server.url(L"/a.zip");
+  const std::string at(url.begin(), url.end());
+  internet.openUrlAt("ftp://127.0.0.1/a.zip", at.c_str());
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.view.overallSizes == Texts{L"0 bytes"});
+}
+
+TEST_CASE("a run leaves no handle open") {
+  const HttpServer server({{"/d.zip", HttpServer::ok(page("a page"))}});
+  const long before = handles::liveCount();
+  {
+    Download download;
+    CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+    CHECK(handles::liveCount() == before);
+  }
+}
