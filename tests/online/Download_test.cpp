@@ -7,8 +7,10 @@
 #include "online/UrlValidation.h"
 #include "tests/online/Internet.h"
 #include "tests/online/LoopbackServer.h"
+#include "tests/online/RealServers.h"
 #include "tests/online/RecordingView.h"
 #include "tests/online/ZipMaker.h"
+#include "tests/online/loopback.h"
 #include "tests/support/DebugOutput.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScratchFolder.h"
@@ -102,10 +104,11 @@ std::optional<modWINInetURL::CrackedUrl> crack(std::wstring_view address) {
 }  // namespace
 
 TEST_CASE("a theme and a template are downloaded and unpacked where they belong") {
-  const HttpServer server(
-      {{"/t.zip", HttpServer::ok(themeFile("blue"))}, {"/d.zip", HttpServer::ok(page("a page"))}});
+  const RealServers servers;
+  servers.folder().writeFile(L"t.zip", themeFile("blue"));
+  servers.folder().writeFile(L"d.zip", page("a page"));
   Download download;
-  CHECK(download.run(L"?theme1=" + server.url(L"/t.zip") + L"&dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.run(L"?theme1=" + servers.url(L"/t.zip") + L"&dwt1=" + servers.url(L"/d.zip")));
   CHECK(download.scratch.readFile(L"data\\Microsoft\\Themes\\blue\\x.inf") == "blue");
   CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "a page");
   CHECK(download.driver.boxes().empty());
@@ -202,9 +205,10 @@ TEST_CASE("a file of many reads arrives whole") {
   std::string noise;
   for (int i = 0; i < 40000; ++i) noise += static_cast<char>(i * 7919 >> 4);
   const std::string bytes = page(noise);
-  const HttpServer server({{"/d.zip", HttpServer::ok(bytes)}});
+  const RealServers servers;
+  servers.folder().writeFile(L"d.zip", bytes);
   Download download;
-  CHECK(download.run(L"?dwt1=" + server.url(L"/d.zip")));
+  CHECK(download.run(L"?dwt1=" + servers.url(L"/d.zip")));
   CHECK(download.stagedBytes(L"d.zip") == bytes);
   CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == noise);
 }
@@ -250,9 +254,9 @@ TEST_CASE("a staging folder that cannot be made ends the run before anything is 
 }
 
 TEST_CASE("a file that answers 404 ends the run with the address shown in the dialog") {
-  const HttpServer server({});
+  const RealServers servers;
   Download download;
-  CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/gone.zip")));
+  CHECK_FALSE(download.run(L"?dwt1=" + servers.url(L"/gone.zip")));
   REQUIRE(download.view.failures.size() == 1);
   CHECK(download.view.failures[0].first == notFound(L"http://127.0.0.1/gone.zip"));
   CHECK(download.view.failures[0].second == L"Validating URLs...");
@@ -306,8 +310,7 @@ TEST_CASE("a file whose body ends early is a failed read and its copy is deleted
   const HttpServer server({{"/d.zip", {HttpServer::head(5000) + std::string(1000, 'x')}}});
   Download download;
   CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
-  REQUIRE(download.failures().size() == 1);
-  CHECK(download.failures()[0].starts_with(L"Unable to read the current file."));
+  CHECK(download.failures() == Texts{L"Unable to read the current file."});
   CHECK_FALSE(download.isStaged(L"d.zip"));
   CHECK(download.output.has(L"Entering DeleteRelatedFiles()"));
   CHECK(download.output.has(L"Exiting DeleteRelatedFiles()"));
@@ -320,8 +323,7 @@ TEST_CASE("a connection that is reset in the middle is a failed read") {
   const HttpServer server({{"/d.zip", {HttpServer::head(500000) + std::string(1000, 'x'), true}}});
   Download download;
   CHECK_FALSE(download.run(L"?dwt1=" + server.url(L"/d.zip")));
-  REQUIRE(download.failures().size() == 1);
-  CHECK(download.failures()[0].starts_with(L"Unable to read the current file."));
+  CHECK(download.failures() == Texts{L"Unable to read the current file."});
   CHECK_FALSE(download.isStaged(L"d.zip"));
 }
 
@@ -537,9 +539,10 @@ TEST_CASE("without a themes folder a theme is not unpacked anywhere") {
 }
 
 TEST_CASE("an address with blanks is staged under a name with blanks") {
-  const HttpServer server({{"/a%20b.zip", HttpServer::ok(page("a page"))}});
+  const RealServers servers;
+  servers.folder().writeFile(L"a b.zip", page("a page"));
   Download download;
-  CHECK(download.run(L"?dwt1=" + server.url(L"/a%20b.zip")));
+  CHECK(download.run(L"?dwt1=" + servers.url(L"/a%20b.zip")));
   CHECK(download.isStaged(L"a b.zip"));
 }
 
@@ -645,25 +648,24 @@ TEST_CASE("a repeated part is downloaded once") {
 
 TEST_CASE("an FTP file is downloaded with the user of its address") {
   const std::string bytes = page("by ftp");
-  const FtpServer server({{"/pub/a b.zip", bytes}});
+  const RealServers servers;
+  servers.folder().writeFile(L"pub\\a b.zip", bytes);
   InternetPatch internet;
-  internet.ftpPort(server.port());
+  internet.ftpPort(servers.ftpPort());
   internet.ftpFileSize(static_cast<unsigned long>(bytes.size()));
   Download download;
   CHECK(download.run(L"?dwt1=ftp://ann:sec@127.0.0.1/pub/a%20b.zip"));
   CHECK(download.stagedBytes(L"a b.zip") == bytes);
   CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "by ftp");
   CHECK(download.view.currents[1] == L"ftp://127.0.0.1/pub/a%20b.zip");
-  const auto requests = server.requests();
-  CHECK(std::count(requests.begin(), requests.end(), "USER ann") > 0);
-  CHECK(std::count(requests.begin(), requests.end(), "PASS sec") > 0);
 }
 
 TEST_CASE("the log tells the steps of measuring an FTP file") {
   const std::string bytes = page("by ftp");
-  const FtpServer server({{"/a.zip", bytes}});
+  const RealServers servers;
+  servers.folder().writeFile(L"public\\a.zip", bytes);
   InternetPatch internet;
-  internet.ftpPort(server.port());
+  internet.ftpPort(servers.ftpPort());
   internet.ftpFileSize(static_cast<unsigned long>(bytes.size()));
   Download download;
   CHECK(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
@@ -679,27 +681,85 @@ TEST_CASE("the log tells the steps of measuring an FTP file") {
               L"File size = " + std::to_wstring(bytes.size()) + L" bytes"});
 }
 
-TEST_CASE("an FTP server that refuses ends the run with a message") {
-  const FtpServer server({});
+TEST_CASE("an FTP server that knows no such user ends the run with a message") {
+  const RealServers servers;
+  servers.folder().writeFile(L"a.zip", page("x"));
   InternetPatch internet;
-  internet.ftpPort(server.port());
+  internet.ftpPort(servers.ftpPort());
   Download download;
   CHECK_FALSE(download.run(L"?dwt1=ftp://ann:wrong@127.0.0.1/a.zip"));
-  REQUIRE(download.failures().size() == 1);
-  CHECK(download.failures()[0] == connectFailed);
+  CHECK(download.failures() == Texts{connectFailed});
   CHECK(download.output.has(L"Could not create a valid FTP Session handle."));
 }
 
-TEST_CASE("a missing FTP file ends the run with a message") {
-  const FtpServer server({});
+TEST_CASE("an FTP server that nobody runs ends the run with a message") {
+  unsigned short port = 0;
+  closesocket(loopback::listen(port));
+  InternetPatch internet;
+  internet.ftpPort(port);
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.failures() == Texts{connectFailed});
+}
+
+TEST_CASE("an FTP server that greets with a refusal ends the run with a message") {
+  const FtpServer server("421 too many users");
   InternetPatch internet;
   internet.ftpPort(server.port());
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.failures() == Texts{connectFailed});
+}
+
+TEST_CASE("an FTP connection that is reset in the middle is a failed read") {
+  const FtpServer server("220 ready", std::string(1000, 'x'));
+  InternetPatch internet;
+  internet.ftpPort(server.port());
+  internet.ftpFileSize(500000);
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.failures() == Texts{L"Unable to read the current file."});
+  CHECK_FALSE(download.isStaged(L"a.zip"));
+}
+
+TEST_CASE("an FTP file that is shorter than the server told is a failed read") {
+  const RealServers servers;
+  servers.folder().writeFile(L"public\\a.zip", page("x"));
+  InternetPatch internet;
+  internet.ftpPort(servers.ftpPort());
+  internet.ftpFileSize(500000);
+  Download download;
+  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  CHECK(download.failures() == Texts{L"Unable to read the current file."});
+  CHECK_FALSE(download.isStaged(L"a.zip"));
+}
+
+TEST_CASE("a missing FTP file ends the run with a message") {
+  const RealServers servers;
+  InternetPatch internet;
+  internet.ftpPort(servers.ftpPort());
   Download download;
   CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/gone.zip"));
   CHECK(download.failures() == Texts{notFound(L"ftp://127.0.0.1/gone.zip")});
 }
 
 TEST_CASE("through a proxy an FTP file is opened by its address") {
+  const std::string bytes = page("by proxy");
+  const RealServers servers;
+  servers.folder().writeFile(L"pub\\a b.zip", bytes);
+  InternetPatch internet;
+  internet.accessType(3);
+  internet.ftpFileSize(static_cast<unsigned long>(bytes.size()));
+  Download download;
+  const std::wstring host = L"127.0.0.1:" + std::to_wstring(servers.ftpPort());
+  CHECK(download.run(L"?dwt1=ftp://ann:sec@" + host + L"/pub/a%20b.zip"));
+  CHECK(download.output.has(L"Calling InternetOpenURL() to log on to the FTP server."));
+  CHECK(download.output.has(L"File size = " + std::to_wstring(bytes.size()) + L" bytes"));
+  CHECK(download.output.has(L"Connected to the FTP server."));
+  CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "by proxy");
+}
+
+TEST_CASE("a proxy that answers by HTTP tells the size of an FTP file") {
   const std::string bytes = page("by proxy");
   const HttpServer server({{"/a.zip", HttpServer::ok(bytes)}});
   InternetPatch internet;
@@ -709,9 +769,7 @@ TEST_CASE("through a proxy an FTP file is opened by its address") {
   internet.openUrlAt("ftp://127.0.0.1/a.zip", at.c_str());
   Download download;
   CHECK(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
-  CHECK(download.output.has(L"Calling InternetOpenURL() to log on to the FTP server."));
   CHECK(download.output.has(L"File size = " + std::to_wstring(bytes.size()) + L" bytes"));
-  CHECK(download.output.has(L"Connected to the FTP server."));
   CHECK(download.scratch.readFile(L"templates\\new\\page.dwt") == "by proxy");
 }
 
@@ -741,15 +799,15 @@ TEST_CASE("through a proxy a file without any size ends the run") {
 }
 
 TEST_CASE("with another way to the internet an FTP file is not measured") {
-  const HttpServer server({{"/a.zip", HttpServer::ok(page("x"))}});
+  const RealServers servers;
+  servers.folder().writeFile(L"public\\a.zip", page("x"));
   InternetPatch internet;
   internet.accessType(0);
-  const std::wstring url = server.url(L"/a.zip");
-  const std::string at(url.begin(), url.end());
-  internet.openUrlAt("ftp://127.0.0.1/a.zip", at.c_str());
   Download download;
-  CHECK_FALSE(download.run(L"?dwt1=ftp://127.0.0.1/a.zip"));
+  const std::wstring host = L"127.0.0.1:" + std::to_wstring(servers.ftpPort());
+  CHECK_FALSE(download.run(L"?dwt1=ftp://" + host + L"/a.zip"));
   CHECK(download.view.overallSizes == Texts{L"0 bytes"});
+  CHECK(download.output.has(L"Download completed successfully. "));
 }
 
 TEST_CASE("a run leaves no handle open") {
